@@ -114,3 +114,57 @@ TEST(UserDialogs, ScriptedModeRecordsAndAnswers)
     EXPECT_EQ(UserDialogs::FolderRequests()[0].initialFolder, "/start");
     UserDialogs::ClearRecords();
 }
+
+#include "platform/gui/TemplateDialog.h"
+
+#include <QTimer>
+
+namespace {
+
+class ProbeDialog : public TemplateDialog {
+public:
+    ProbeDialog() : TemplateDialog(129) {}
+    int m_nInits = 0;
+    int m_nCancels = 0;
+
+protected:
+    bool OnInitDialog() override
+    {
+        ++m_nInits;
+        return TemplateDialog::OnInitDialog();
+    }
+    void OnCancel() override
+    {
+        ++m_nCancels;
+        TemplateDialog::OnCancel();
+    }
+};
+
+} // namespace
+
+TEST(TemplateDialog, RunsInitOnceAndRoutesButtonsAndEscape)
+{
+    ProbeDialog dlg;
+    EXPECT_FALSE(dlg.IsCreated());
+    QTimer::singleShot(0, &dlg, [&] { dlg.Item<QPushButton>(TemplateDialog::kIdOk)->click(); });
+    EXPECT_EQ(dlg.DoModal(), TemplateDialog::kIdOk);
+    EXPECT_EQ(dlg.m_nInits, 1);
+    QTimer::singleShot(0, &dlg, [&] { dlg.reject(); });
+    EXPECT_EQ(dlg.DoModal(), TemplateDialog::kIdCancel);
+    EXPECT_EQ(dlg.m_nInits, 1);
+    EXPECT_EQ(dlg.m_nCancels, 1);
+}
+
+TEST(TemplateDialog, CaptionStripGrowsTheWindowAndKeepsControlsInPlace)
+{
+    ProbeDialog dlg;
+    dlg.Create();
+    const QSize before = dlg.size();
+    const QRect okBefore = dlg.GetDlgItem(1)->geometry();
+    dlg.SetCaptionStrip(new QWidget, 20);
+    EXPECT_EQ(dlg.size(), QSize(before.width(), before.height() + 20));
+    EXPECT_EQ(dlg.ClientArea()->geometry().top(), 20);
+    EXPECT_EQ(dlg.GetDlgItem(1)->geometry(), okBefore);
+    EXPECT_EQ(dlg.GetDlgItem(1)->mapTo(&dlg, QPoint(0, 0)).y(), okBefore.top() + 20);
+    dlg.close();
+}
