@@ -1,0 +1,60 @@
+#include "engine/CompactBlanks.h"
+
+#include "engine/BlankRun.h"
+#include "engine/LineBreakWriter.h"
+
+#include <cstring>
+
+CompactBlanks::CompactBlanks(std::uint32_t skipLines, LineBreakWriter& output)
+    : m_reader(*this, false)
+    , m_output(output)
+    , m_nSkipLines(skipLines)
+{
+}
+
+void CompactBlanks::Feed(const char* data, std::size_t size)
+{
+    m_reader.Feed(data, size);
+}
+
+void CompactBlanks::Finish()
+{
+    m_reader.Finish();
+}
+
+void CompactBlanks::OnLinePiece(char* line, int size, bool /*bBeginsLine*/)
+{
+    ++m_nLine;
+    if (m_nLine <= m_nSkipLines) {
+        m_output.Write(line, static_cast<std::size_t>(size));
+        return;
+    }
+    const int lineStart = m_script.bInScript;
+    m_script.AnalyseLine(line, size, false);
+    char* out = m_out;
+    for (int i = 0, next = 0; i < size; i = next) {
+        next = m_script.SegmentEnd(i, size);
+        out = ProcessSegment(line, i, next, m_script.StateAt(i, lineStart), out);
+    }
+    m_script.bInScript = m_script.StateAt(size - 1, lineStart);
+    m_output.Write(m_out, static_cast<std::size_t>(out - m_out));
+}
+
+char* CompactBlanks::ProcessSegment(const char* line, int from, int to, int mode, char* out)
+{
+    int i = from;
+    while (i < to) {
+        const char* blank = static_cast<const char*>(std::memchr(line + i, ' ', static_cast<std::size_t>(to - i)));
+        const int stop = blank != nullptr ? static_cast<int>(blank - line) : to;
+        std::memcpy(out, line + i, static_cast<std::size_t>(stop - i));
+        out += stop - i;
+        if (stop == to)
+            break;
+        int k = stop + 1;
+        while (k < to && line[k] == ' ')
+            ++k;
+        out = mode == 0 ? BlankRun::WriteHtml(line, stop, k, out) : BlankRun::WriteScript(line, stop, k, out);
+        i = k;
+    }
+    return out;
+}

@@ -1,0 +1,89 @@
+#include "engine/HtmlMinifier.h"
+
+#include "engine/CompactBlanks.h"
+#include "engine/FirstPass.h"
+#include "engine/LineBreakWriter.h"
+#include "engine/LinePieceReader.h"
+
+/// The stages in the order the bytes flow: source pieces, first pass,
+/// second pass, line break writer, sink. Every stage works on fixed buffers.
+class HtmlMinifier::Impl : public LinePieceReader::Consumer {
+public:
+    Impl(std::uint32_t skipLines, ByteSink& output)
+        : m_writer(output)
+        , m_second(skipLines, m_writer)
+        , m_first(skipLines, m_second)
+        , m_reader(*this, true)
+    {
+    }
+
+    void OnLinePiece(char* piece, int size, bool bBeginsLine) override
+    {
+        // The reader has seen a piece's line feed before it hands the piece
+        // on, so the style is known before that line break is written.
+        if (!m_writer.IsStyleKnown() && m_reader.HasLineBreak())
+            m_writer.SetCrLf(m_reader.IsFirstLineBreakCrLf());
+        m_first.ProcessPiece(piece, size, bBeginsLine);
+    }
+
+    LineBreakWriter m_writer;
+    CompactBlanks m_second;
+    FirstPass m_first;
+    LinePieceReader m_reader;
+    bool m_bFinished = false;
+};
+
+HtmlMinifier::HtmlMinifier(std::uint32_t skipLines, ByteSink& output)
+    : m_pImpl(new Impl(skipLines, output))
+{
+}
+
+HtmlMinifier::~HtmlMinifier()
+{
+    delete m_pImpl;
+}
+
+void HtmlMinifier::Feed(const char* data, std::size_t size)
+{
+    if (m_pImpl->m_bFinished || m_pImpl->m_writer.Failed())
+        return;
+    m_pImpl->m_reader.Feed(data, size);
+}
+
+void HtmlMinifier::Finish()
+{
+    if (m_pImpl->m_bFinished)
+        return;
+    m_pImpl->m_bFinished = true;
+    m_pImpl->m_reader.Finish();
+    m_pImpl->m_second.Finish();
+    m_pImpl->m_writer.Finish();
+}
+
+bool HtmlMinifier::Failed() const
+{
+    return m_pImpl->m_writer.Failed();
+}
+
+namespace {
+
+class StringSink : public ByteSink {
+public:
+    bool Write(const char* data, std::size_t size) override
+    {
+        m_strText.append(data, size);
+        return true;
+    }
+    std::string m_strText;
+};
+
+} // namespace
+
+std::string HtmlMinifier::MinifyString(const std::string& input, std::uint32_t skipLines)
+{
+    StringSink sink;
+    HtmlMinifier minifier(skipLines, sink);
+    minifier.Feed(input.data(), input.size());
+    minifier.Finish();
+    return std::move(sink.m_strText);
+}

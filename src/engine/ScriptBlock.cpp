@@ -1,0 +1,122 @@
+#include "engine/ScriptBlock.h"
+
+#include <cstring>
+
+namespace {
+
+char Upper(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+/// True when `text` starts with the upper-case `word` (letter case ignored).
+/// `text` must hold at least strlen(word) characters.
+bool StartsWithUpper(const char* text, const char* word)
+{
+    for (; *word != '\0'; ++word, ++text) {
+        if (Upper(*text) != *word)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int FindFrom(const char* text, const char* sub, int start)
+{
+    if (text == nullptr || sub == nullptr || start < 0)
+        return -1;
+    if (std::memchr(text, '\0', static_cast<std::size_t>(start)) != nullptr)
+        return -1;
+    const char* found = std::strstr(text + start, sub);
+    return found == nullptr ? -1 : static_cast<int>(found - text);
+}
+
+void ScriptBlock::AnalyseLine(const char* line, int length, bool bLanguageRule)
+{
+    nScriptStart = None;
+    nScriptEnd = None;
+    int openTag = None;
+    const char* end = line + length;
+    // Both tags begin with "<": one scan over the "<" finds the first of each.
+    for (const char* p = line; p < end && (openTag == None || nScriptEnd == None); ++p) {
+        p = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(end - p)));
+        if (p == nullptr)
+            break;
+        if (p[1] == '/') {
+            if (nScriptEnd == None && end - p >= 8 && StartsWithUpper(p + 2, "SCRIPT"))
+                nScriptEnd = static_cast<int>(p - line);
+        } else if (openTag == None && end - p >= 7 && StartsWithUpper(p + 1, "SCRIPT")) {
+            openTag = static_cast<int>(p - line);
+        }
+    }
+    if (openTag == None)
+        return;
+    const char* close = static_cast<const char*>(std::memchr(line + openTag + 7, '>', static_cast<std::size_t>(length - openTag - 7)));
+    nScriptStart = close != nullptr ? static_cast<int>(close - line) : length;
+    if (!bLanguageRule)
+        return;
+
+    for (int i = 0; i + 8 <= length; ++i) {
+        if (Upper(line[i]) != 'L' || !StartsWithUpper(line + i, "LANGUAGE"))
+            continue;
+        bool bEquals = false;
+        int k = i;
+        while (k < length && line[k] != '>') {
+            bEquals = bEquals || line[k] == '=';
+            ++k;
+        }
+        if (!bEquals)
+            nScriptStart = None;
+        else
+            nScriptStart = k; // the ">" or, when the line ends first, beyond the line
+        break;
+    }
+}
+
+int ScriptBlock::FindCommentCut(const char* line, int length) const
+{
+    if (nScriptStart == length)
+        return -1; // the block does not start on this line
+    const char* end = line + length;
+    const void* slashes = nullptr;
+    for (const char* p = line; p + 1 < end; ++p) {
+        p = static_cast<const char*>(std::memchr(p, '/', static_cast<std::size_t>(end - p - 1)));
+        if (p == nullptr)
+            break;
+        if (p[1] == '/') {
+            slashes = p;
+            break;
+        }
+    }
+    if (slashes == nullptr)
+        return -1;
+    // A line that holds "-->" may be the end of an HTML comment that hides the
+    // script from old browsers; cutting there would swallow it.
+    for (const char* p = line; p + 2 < end; ++p) {
+        p = static_cast<const char*>(std::memchr(p, '-', static_cast<std::size_t>(end - p - 2)));
+        if (p == nullptr)
+            break;
+        if (p[1] == '-' && p[2] == '>')
+            return -1;
+    }
+
+    char quote = 0;
+    for (int i = 0; i < length; ++i) {
+        const char c = line[i];
+        if (quote != 0) {
+            if (c == '\\')
+                ++i; // the escaped character never closes the stretch
+            else if (c == quote)
+                quote = 0;
+            continue;
+        }
+        if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '/' && i + 1 < length && line[i + 1] == '/') {
+            if ((nScriptStart == None || i > nScriptStart) && (nScriptEnd == None || i < nScriptEnd))
+                return i;
+        }
+    }
+    return -1;
+}
