@@ -70,7 +70,8 @@ std::size_t ReadProfileString(std::string_view text, const char* pszSection, con
             value = *found;
     }
     const std::size_t length = std::min(value.size(), nSize - 1);
-    std::memcpy(pszResult, value.data(), length);
+    if (length > 0)
+        std::memcpy(pszResult, value.data(), length);
     pszResult[length] = '\0';
     return length;
 }
