@@ -97,6 +97,11 @@ CPaintTitle::~CPaintTitle()
     }
 }
 
+CCaptionStrip* CPaintTitle::GetStrip() const
+{
+    return static_cast<CCaptionStrip*>(m_pStrip.data());
+}
+
 QWidget* CPaintTitle::GetWindow() const
 {
     return qobject_cast<QWidget*>(GetHookedWindow());
@@ -131,7 +136,7 @@ void CPaintTitle::AttachStrip(QWidget* window)
     if (!dialog || !HasCaption())
         return;
     if (m_pStrip && dialog->CaptionStrip() == m_pStrip) {
-        m_pStrip->SetPainter(this);
+        GetStrip()->SetPainter(this);
         return;
     }
     // The window manager's title bar gives way to the strip; a frameless
@@ -140,11 +145,12 @@ void CPaintTitle::AttachStrip(QWidget* window)
     const Qt::WindowModality modality = dialog->windowModality();
     dialog->setWindowFlags(dialog->windowFlags() | Qt::FramelessWindowHint);
     dialog->setWindowModality(modality);
-    m_pStrip = new CCaptionStrip(this, dialog);
-    dialog->SetCaptionStrip(m_pStrip, GetStripHeight());
+    auto* strip = new CCaptionStrip(this, dialog);
+    m_pStrip = strip;
+    dialog->SetCaptionStrip(strip, GetStripHeight());
     if (dialog->Template().HasStyle(QStringLiteral("sizing")))
         dialog->setSizeGripEnabled(true);
-    m_pStrip->ShowCaption(m_bActive);
+    strip->ShowCaption(m_bActive);
     if (wasVisible)
         dialog->show();
 }
@@ -153,7 +159,7 @@ void CPaintTitle::DetachStrip(bool bRestoreWindow)
 {
     if (!m_pStrip)
         return;
-    m_pStrip->SetPainter(nullptr);
+    GetStrip()->SetPainter(nullptr);
     auto* dialog = qobject_cast<TemplateDialog*>(GetWindow());
     // While the dialog object is being destroyed its widgets must not be
     // re-laid out; the strip then simply goes with the window.
@@ -652,7 +658,7 @@ void CPaintTitle::DrawCaption(bool bActive)
         return;
     if (window->isMinimized() && !m_bPaintWhenMinimised)
         return;
-    m_pStrip->ShowCaption(bActive);
+    GetStrip()->ShowCaption(bActive);
 }
 
 void CPaintTitle::ReadTitle()

@@ -170,7 +170,7 @@ public:
     int GetSweepDirection() const { return m_nSweepDirection; }
     const QString& GetTitle() const { return m_strTitle; }
     QWidget* GetWindow() const;
-    CCaptionStrip* GetStrip() const { return m_pStrip; }
+    CCaptionStrip* GetStrip() const;
     const SystemColors& GetSystemColors() const { return m_sysColors; }
     /// Replaces the desktop colours (tests pin them; a theme change reloads them).
     void SetSystemColors(const SystemColors& colors);
@@ -219,7 +219,7 @@ private:
 
     SystemColors m_sysColors{};
     int m_nQtTimerId = 0;
-    QPointer<CCaptionStrip> m_pStrip;
+    QPointer<QWidget> m_pStrip; ///< the CCaptionStrip, gone with the window
     QImage m_bmpEmpty;
 };
 
