@@ -53,7 +53,7 @@ public:
     static constexpr std::size_t kVersionSize = 300;
     static constexpr const char* kDefaultLibraryName = "libcurl.so.4";
     static constexpr long kDefaultConnectTimeoutMs = 5000;
-    static constexpr long kDefaultTotalTimeoutMs = 15000;
+    static constexpr long kDefaultTotalTimeoutMs = 10000;
 
     /// Loads the library, sets the URL and reads the own version from
     /// `pszVersionModule` (a program file; CVersionResource::kOwnModule for

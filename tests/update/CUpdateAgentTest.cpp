@@ -223,6 +223,25 @@ TEST_F(CUpdateAgentTest, MapsFailuresToOpenTheAddress)
     EXPECT_EQ(silent.Requests().size(), 1u);
 }
 
+TEST_F(CUpdateAgentTest, GoesThroughTheProxyTheEnvironmentNames)
+{
+    // The proxy (our server) gets the whole address and resolves the host
+    // itself, so the made-up name is never looked up here.
+    m_server.SetResponse(LocalHttpServer::Answer(Section("VERSION=99.0\n")));
+    ScopedEnvironment noProxy("no_proxy", std::nullopt);
+    ScopedEnvironment noProxyUpper("NO_PROXY", std::nullopt);
+    ScopedEnvironment proxy("http_proxy", "http://127.0.0.1:" + std::to_string(m_server.Port()));
+    const std::string url = "http://" + std::string(70, 'x') + ".nonexistent.invalid/versioninfo/v.verinfo";
+    ScriptedNetworkAgent agent(url.c_str(), CVersionResource::kOwnModule);
+    const Outcome outcome = Retrieve(agent);
+    EXPECT_TRUE(outcome.bOk);
+    EXPECT_EQ(outcome.phases, kAllPhases);
+    EXPECT_STREQ(Record(agent).m_szVersion, "99.0");
+    const std::vector<std::string> requests = m_server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].rfind("GET " + url + " HTTP/1.1\r\n", 0), 0u) << requests[0];
+}
+
 TEST_F(CUpdateAgentTest, TestsTheConnectionAndDialsOnlyWhenAllowed)
 {
     m_server.SetResponse(LocalHttpServer::Answer(Section("VERSION=1.0\n")));
