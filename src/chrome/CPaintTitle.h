@@ -117,6 +117,9 @@ public:
     bool StartTimer();
     bool StopTimer();
     bool IsTimerRunning() const { return m_bTimerRunning; }
+    /// The id Qt gave the running timer (0 when none); its events are the
+    /// painter's ticks.
+    int GetSystemTimerId() const { return m_nQtTimerId; }
     int GetTimerInterval() const { return m_nTimerInterval; }
     int SetTimerInterval(int nMilliseconds);
     /// One timer tick. Returns true when the tick is not the painter's and

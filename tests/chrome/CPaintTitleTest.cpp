@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QSizeGrip>
+#include <QTimerEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -340,6 +341,48 @@ TEST_F(CaptionDialogTest, CacheIsEmptiedOnTitleChangeAndOnEachTick)
     QEvent themeChange(QEvent::ThemeChange);
     QCoreApplication::sendEvent(&m_dialog, &themeChange);
     EXPECT_FALSE(Painter().HasCachedCaption(true));
+}
+
+TEST(CaptionTimerTest, PaintersTimerEventsAreTicksOthersReachTheWindow)
+{
+    class TimerDialog : public CaptionDialog {
+    public:
+        TimerDialog() : CaptionDialog(129) {}
+        std::vector<int> m_timers;
+
+    protected:
+        void timerEvent(QTimerEvent* event) override { m_timers.push_back(event->timerId()); }
+    };
+    TimerDialog dialog;
+    dialog.Create();
+    CPaintTitle& painter = dialog.m_paintTitle;
+    ASSERT_NE(painter.GetSystemTimerId(), 0);
+    painter.RenderCaption(true);
+
+    QTimerEvent own(painter.GetSystemTimerId());
+    QCoreApplication::sendEvent(&dialog, &own);
+    EXPECT_FALSE(painter.HasCachedCaption(true));
+    EXPECT_TRUE(dialog.m_timers.empty()) << "the painter's tick is its own";
+
+    const int otherId = painter.GetSystemTimerId() + 1000;
+    QTimerEvent other(otherId);
+    QCoreApplication::sendEvent(&dialog, &other);
+    EXPECT_EQ(dialog.m_timers, std::vector<int>{otherId});
+}
+
+TEST_F(CaptionDialogTest, WindowFrameIsPaintedAroundTheControls)
+{
+    const QImage window = m_dialog.grab().toImage();
+    const QPalette palette = m_dialog.palette();
+    const int middle = window.width() / 2;
+    // A raised frame: light outer top-left edge, shadow on the outer bottom-right.
+    const QRgb light = palette.color(QPalette::Light).rgb();
+    const QRgb shadow = palette.color(QPalette::Shadow).rgb();
+    ASSERT_NE(light, shadow);
+    EXPECT_EQ(window.pixel(0, window.height() / 2), light);
+    EXPECT_EQ(window.pixel(middle, 0), light);
+    EXPECT_EQ(window.pixel(middle, window.height() - 1), shadow);
+    EXPECT_EQ(window.pixel(window.width() - 1, window.height() / 2), shadow);
 }
 
 TEST_F(CaptionDialogTest, TickMovesTheHighlightOfTheShownCaption)
