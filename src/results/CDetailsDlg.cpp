@@ -37,6 +37,8 @@ CDetailsDlg::~CDetailsDlg() = default;
 bool CDetailsDlg::OnInitDialog()
 {
     TemplateDialog::OnInitDialog();
+    m_paintTitle.Install(this, kColorDefault, kColorDefault, true);
+    m_paintTitle.SetSweepGradient(CPaintTitle::kStandardSweep);
     m_btnCancel = Item<QPushButton>(kIdCancel);
     m_list = Item<QTreeWidget>(kIdList);
     if (m_list) {

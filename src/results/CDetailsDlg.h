@@ -1,6 +1,7 @@
 #ifndef TERSIVA_RESULTS_CDETAILSDLG_H
 #define TERSIVA_RESULTS_CDETAILSDLG_H
 
+#include "chrome/CPaintTitle.h"
 #include "engine/FileStatistic.h"
 #include "platform/gui/TemplateDialog.h"
 
@@ -49,6 +50,7 @@ private:
     const FileStatisticList* m_pStats;
     QPushButton* m_btnCancel = nullptr;
     QTreeWidget* m_list = nullptr;
+    CPaintTitle m_paintTitle;
 };
 
 #endif

@@ -32,6 +32,8 @@ QWidget* CResultDlg::CreateControl(const DialogControl& control, QWidget* parent
 bool CResultDlg::OnInitDialog()
 {
     TemplateDialog::OnInitDialog();
+    m_paintTitle.Install(this, kColorDefault, kColorDefault, true);
+    m_paintTitle.SetSweepGradient(CPaintTitle::kStandardSweep);
     UpdateData();
 
     m_chart->SetRange(60.0f, 100.0f, 4);

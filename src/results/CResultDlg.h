@@ -1,6 +1,7 @@
 #ifndef TERSIVA_RESULTS_CRESULTDLG_H
 #define TERSIVA_RESULTS_CRESULTDLG_H
 
+#include "chrome/CPaintTitle.h"
 #include "engine/FileStatistic.h"
 #include "platform/gui/TemplateDialog.h"
 
@@ -47,6 +48,7 @@ private:
     const FileStatisticList* m_pStats;
     CChartWnd* m_chart;
     double m_dPercent;
+    CPaintTitle m_paintTitle;
 };
 
 #endif

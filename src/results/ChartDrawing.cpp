@@ -95,17 +95,17 @@ void DrawShadedBar(QPainter& painter, ChartRect& rect, QRgb colour, QRgb highlig
     FillGradient(painter, {rect.left, rect.top, rect.left + third, rect.bottom}, colour, highlight, true);
     FillGradient(painter, {rect.left + third, rect.top, rect.right, rect.bottom}, colour, highlight, false);
 
-    // Outline: the pen runs along the bar's outermost pixels (the right and
-    // bottom edges lie just outside it), so the frame reaches one pixel out
-    // at the left and the top.
-    const int l = rect.left;
-    const int t = rect.top;
-    const int r = rect.right - 1;
-    const int b = rect.bottom - 1;
-    WideLine(painter, {l, t}, {r, t}, colour);
-    WideLine(painter, {r, t}, {r, b}, colour);
-    WideLine(painter, {l, b}, {r, b}, colour);
-    WideLine(painter, {l, t}, {l, b}, colour);
+    // Outline: a 2-pixel pen along the bar's outermost pixels (right and
+    // bottom lie just outside the bar), so the frame reaches one pixel out at
+    // the left and the top and covers the fill's outer pixels.
+    const int frameLeft = rect.left - 1;
+    const int frameTop = rect.top - 1;
+    const int frameWidth = rect.Width() + 1;
+    const int frameHeight = rect.Height() + 1;
+    FillSolid(painter, frameLeft, frameTop, frameWidth, 2, colour);
+    FillSolid(painter, frameLeft, rect.bottom - 2, frameWidth, 2, colour);
+    FillSolid(painter, frameLeft, frameTop, 2, frameHeight, colour);
+    FillSolid(painter, rect.right - 2, frameTop, 2, frameHeight, colour);
 
     WideLine(painter, {rect.left, rect.bottom + 1}, {rect.right + 1, rect.bottom + 1}, kShadowDark);
     WideLine(painter, {rect.right + 1, rect.bottom + 1}, {rect.right + 1, rect.top}, kShadowDark);
