@@ -4,6 +4,7 @@
 #include "engine/FirstPass.h"
 #include "engine/LineBreakWriter.h"
 #include "engine/LinePieceReader.h"
+#include "engine/StringSink.h"
 
 /// The stages in the order the bytes flow: source pieces, first pass,
 /// second pass, line break writer, sink. Every stage works on fixed buffers.
@@ -64,20 +65,6 @@ bool HtmlMinifier::Failed() const
 {
     return m_pImpl->m_writer.Failed();
 }
-
-namespace {
-
-class StringSink : public ByteSink {
-public:
-    bool Write(const char* data, std::size_t size) override
-    {
-        m_strText.append(data, size);
-        return true;
-    }
-    std::string m_strText;
-};
-
-} // namespace
 
 std::string HtmlMinifier::MinifyString(const std::string& input, std::uint32_t skipLines)
 {
