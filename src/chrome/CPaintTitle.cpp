@@ -1,6 +1,7 @@
 #include "chrome/CPaintTitle.h"
 
 #include "chrome/CCaptionStrip.h"
+#include "chrome/CSystemMenu.h"
 #include "platform/gui/TemplateDialog.h"
 
 #include <QApplication>
@@ -148,8 +149,12 @@ void CPaintTitle::AttachStrip(QWidget* window)
     auto* strip = new CCaptionStrip(this, dialog);
     m_pStrip = strip;
     dialog->SetCaptionStrip(strip, GetStripHeight());
-    if (dialog->Template().HasStyle(QStringLiteral("sizing")))
+    if (HasSystemMenu())
+        CSystemMenu::GetSystemMenu(dialog);
+    if (dialog->Template().HasStyle(QStringLiteral("sizing"))) {
         dialog->setSizeGripEnabled(true);
+        m_resizeBorder.Attach(dialog->ClientArea(), dialog);
+    }
     strip->ShowCaption(m_bActive);
     if (wasVisible)
         dialog->show();
@@ -160,6 +165,7 @@ void CPaintTitle::DetachStrip(bool bRestoreWindow)
     if (!m_pStrip)
         return;
     GetStrip()->SetPainter(nullptr);
+    m_resizeBorder.Hook(nullptr);
     auto* dialog = qobject_cast<TemplateDialog*>(GetWindow());
     // While the dialog object is being destroyed its widgets must not be
     // re-laid out; the strip then simply goes with the window.
@@ -561,14 +567,17 @@ const QImage& CPaintTitle::RenderCaption(bool bActive)
     if (!bitmap.isNull() || caption.isEmpty())
         return caption.isEmpty() ? m_bmpEmpty : bitmap;
 
+    QWidget* window = GetWindow();
     const int width = caption.width();
     const int height = caption.height();
-    bitmap = QImage(width, height, QImage::Format_RGB32);
+    // Rendered at the screen's own pixel density, so the title stays sharp.
+    const qreal ratio = window->devicePixelRatioF();
+    bitmap = QImage(qRound(width * ratio), qRound(height * ratio), QImage::Format_RGB32);
+    bitmap.setDevicePixelRatio(ratio);
     bitmap.fill(Qt::black);
     QPainter dc(&bitmap);
     PaintBackground(bActive, dc, width, height);
 
-    QWidget* window = GetWindow();
     const CaptionLayout layout = GetCaptionLayout(width, height);
     if (!layout.rcIcon.isEmpty())
         window->windowIcon().paint(&dc, layout.rcIcon);

@@ -2,6 +2,7 @@
 #define TERSIVA_CHROME_CPAINTTITLE_H
 
 #include "chrome/CMsgHook.h"
+#include "chrome/CResizeBorder.h"
 #include "chrome/ColorRef.h"
 
 #include <QFont>
@@ -174,6 +175,8 @@ public:
     const QString& GetTitle() const { return m_strTitle; }
     QWidget* GetWindow() const;
     CCaptionStrip* GetStrip() const;
+    /// The resize border of a sizable window (not attached on fixed ones).
+    const CResizeBorder& GetResizeBorder() const { return m_resizeBorder; }
     const SystemColors& GetSystemColors() const { return m_sysColors; }
     /// Replaces the desktop colours (tests pin them; a theme change reloads them).
     void SetSystemColors(const SystemColors& colors);
@@ -223,6 +226,7 @@ private:
     SystemColors m_sysColors{};
     int m_nQtTimerId = 0;
     QPointer<QWidget> m_pStrip; ///< the CCaptionStrip, gone with the window
+    CResizeBorder m_resizeBorder;
     QImage m_bmpEmpty;
 };
 

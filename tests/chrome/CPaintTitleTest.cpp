@@ -273,6 +273,36 @@ TEST(CaptionInstallTest, SizableDialogKeepsAResizeGripAndAThickFrame)
     EXPECT_EQ(result.m_paintTitle.GetMetrics().nFrame, 3);
 }
 
+TEST(CaptionInstallTest, SizableDialogResizesFromItsEdges)
+{
+    CaptionDialog details(131);
+    details.Create();
+    details.setGeometry(100, 100, 700, 450);
+    QWidget* area = details.ClientArea();
+    const QRect start = details.geometry();
+
+    const QPoint leftEdge(1, area->height() / 2);
+    EXPECT_EQ(details.m_paintTitle.GetResizeBorder().EdgesAt(leftEdge), Qt::LeftEdge);
+    EXPECT_EQ(details.m_paintTitle.GetResizeBorder().EdgesAt(QPoint(area->width() / 2, area->height() / 2)),
+              Qt::Edges());
+    SendMouse(area, QEvent::MouseButtonPress, leftEdge);
+    SendMouse(area, QEvent::MouseMove, leftEdge + QPoint(-20, 5), Qt::LeftButton);
+    SendMouse(area, QEvent::MouseButtonRelease, leftEdge + QPoint(-20, 5));
+    EXPECT_EQ(details.geometry(), start.adjusted(-20, 0, 0, 0));
+
+    const QRect wider = details.geometry();
+    const QPoint bottomEdge(area->width() / 2, area->height() - 2);
+    SendMouse(area, QEvent::MouseButtonPress, bottomEdge);
+    SendMouse(area, QEvent::MouseMove, bottomEdge + QPoint(0, 30), Qt::LeftButton);
+    SendMouse(area, QEvent::MouseButtonRelease, bottomEdge + QPoint(0, 30));
+    EXPECT_EQ(details.geometry(), wider.adjusted(0, 0, 0, 30));
+    EXPECT_FALSE(details.m_paintTitle.GetResizeBorder().IsResizingByHand());
+
+    CaptionDialog fixed(129);
+    fixed.Create();
+    EXPECT_FALSE(fixed.m_paintTitle.GetResizeBorder().IsHooked());
+}
+
 TEST(CaptionInstallTest, DetachingGivesTheWindowItsOwnTitleBarBack)
 {
     CaptionDialog dialog(129);
