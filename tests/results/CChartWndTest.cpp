@@ -1,5 +1,7 @@
 #include "results/CChartWnd.h"
 
+#include "ChartPixels.h"
+
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
@@ -11,16 +13,7 @@
 
 namespace {
 
-const QRgb kBackground = qRgb(255, 255, 212);
-const QRgb kGreen = qRgb(0, 128, 0);
-const QRgb kWhite = qRgb(255, 255, 255);
-const QRgb kGrey170 = qRgb(170, 170, 170);
-const QRgb kBlue = qRgb(0, 52, 160);
-
-QRgb Pixel(const QImage& image, int x, int y)
-{
-    return image.pixel(x, y) | 0xff000000u;
-}
+using namespace ChartPixels;
 
 bool IsDark(QRgb c)
 {

@@ -4,6 +4,8 @@
 #include "results/CDetailsDlg.h"
 #include "results/ResultPresenter.h"
 
+#include "ChartPixels.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -120,13 +122,13 @@ TEST(CResultDlgTest, BarStartsAtTheScaleBelowSixtyAndRunsToTheEdgeAboveHundred)
     const QImage lowImage = chart->RenderImage();
     const int y = chart->TopMargin() + chart->RowHeight() / 2;
     const int left = chart->LabelWidth() + 5;
-    EXPECT_EQ(lowImage.pixel(left + 1, y) | 0xff000000u, qRgb(0, 52, 160));
-    EXPECT_EQ(lowImage.pixel(left + 5, y) | 0xff000000u, chart->BackgroundColor());
+    EXPECT_EQ(ChartPixels::Pixel(lowImage, left + 1, y), ChartPixels::kBlue);
+    EXPECT_EQ(ChartPixels::Pixel(lowImage, left + 5, y), chart->BackgroundColor());
 
     CResultDlg high(250.0, nullptr);
     ASSERT_TRUE(high.Create());
     const QImage highImage = high.Chart()->RenderImage();
-    EXPECT_NE(highImage.pixel(highImage.width() - 1, y) | 0xff000000u, high.Chart()->BackgroundColor());
+    EXPECT_NE(ChartPixels::Pixel(highImage, highImage.width() - 1, y), high.Chart()->BackgroundColor());
 }
 
 TEST(CResultDlgTest, DetailsOpensAFreshListEachTime)

@@ -1,5 +1,7 @@
 #include "results/ChartDrawing.h"
 
+#include "ChartPixels.h"
+
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -9,11 +11,8 @@
 
 namespace {
 
-const QRgb kBlue = qRgb(0, 52, 160);
-const QRgb kWhite = qRgb(255, 255, 255);
-const QRgb kGreen = qRgb(0, 128, 0);
-const QRgb kGrey170 = qRgb(170, 170, 170);
-const QRgb kGrey190 = qRgb(190, 190, 190);
+using namespace ChartPixels;
+
 const QRgb kPaper = qRgb(1, 2, 3);
 
 /// A blank image of a colour no drawing step uses, drawn on by `draw`.
@@ -24,11 +23,6 @@ QImage Draw(int width, int height, const std::function<void(QPainter&)>& draw)
     QPainter painter(&image);
     draw(painter);
     return image;
-}
-
-QRgb Pixel(const QImage& image, int x, int y)
-{
-    return image.pixel(x, y) | 0xff000000u;
 }
 
 TEST(ChartDrawingTest, GradientStripsAndUnpaintedRemainder)
