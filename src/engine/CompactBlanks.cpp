@@ -2,6 +2,7 @@
 
 #include "engine/BlankRun.h"
 #include "engine/LineBreakWriter.h"
+#include "engine/PlainRun.h"
 
 #include <cstring>
 
@@ -44,10 +45,7 @@ char* CompactBlanks::ProcessSegment(const char* line, int from, int to, int mode
 {
     int i = from;
     while (i < to) {
-        const char* blank = static_cast<const char*>(std::memchr(line + i, ' ', static_cast<std::size_t>(to - i)));
-        const int stop = blank != nullptr ? static_cast<int>(blank - line) : to;
-        std::memcpy(out, line + i, static_cast<std::size_t>(stop - i));
-        out += stop - i;
+        const int stop = PlainRun::Copy<false>(line, i, to, mode, out);
         if (stop == to)
             break;
         int k = stop + 1;

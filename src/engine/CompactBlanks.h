@@ -33,7 +33,7 @@ private:
     LineBreakWriter& m_output;
     std::uint32_t m_nSkipLines;
     std::uint32_t m_nLine = 0;
-    char m_out[LinePieceReader::kMaxPiece + 1];
+    char m_out[LinePieceReader::kMaxPiece + 1 + 16];
 };
 
 #endif

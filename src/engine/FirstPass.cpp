@@ -1,25 +1,12 @@
 #include "engine/FirstPass.h"
 
+#include "engine/ByteScan.h"
+
 #include "engine/BlankRun.h"
 #include "engine/CompactBlanks.h"
+#include "engine/PlainRun.h"
 
 #include <cstring>
-
-namespace {
-
-/// Characters that the first pass does not simply copy.
-struct SpecialTable {
-    bool m_bSpecial[256] = {};
-    constexpr SpecialTable()
-    {
-        m_bSpecial[static_cast<unsigned char>(' ')] = true;
-        m_bSpecial[static_cast<unsigned char>('\t')] = true;
-        m_bSpecial[static_cast<unsigned char>('\n')] = true;
-    }
-};
-constexpr SpecialTable kSpecial;
-
-} // namespace
 
 FirstPass::FirstPass(std::uint32_t skipLines, CompactBlanks& next)
     : m_next(next)
@@ -30,7 +17,7 @@ FirstPass::FirstPass(std::uint32_t skipLines, CompactBlanks& next)
 void FirstPass::ProcessPiece(char* line, int size, bool bBeginsLine)
 {
     const bool bEndsLine = line[size - 1] == '\n';
-    const char* zero = static_cast<const char*>(std::memchr(line, '\0', static_cast<std::size_t>(size)));
+    const char* zero = ByteScan::Find(line, line + size, '\0');
     const int length = zero != nullptr ? static_cast<int>(zero - line) : size;
     ++m_nLine;
     if (bBeginsLine) {
@@ -95,11 +82,7 @@ void FirstPass::ProcessSegment(const char* line, int from, int to, int mode)
     char* out = m_pOut;
     int i = from;
     while (i < to) {
-        const int copyFrom = i;
-        while (i < to && !kSpecial.m_bSpecial[static_cast<unsigned char>(line[i])])
-            ++i;
-        std::memcpy(out, line + copyFrom, static_cast<std::size_t>(i - copyFrom));
-        out += i - copyFrom;
+        i = PlainRun::Copy<true>(line, i, to, mode, out);
         if (i == to)
             break;
         if (line[i] == '\n') {

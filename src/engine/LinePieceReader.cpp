@@ -1,5 +1,7 @@
 #include "engine/LinePieceReader.h"
 
+#include "engine/ByteScan.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -39,7 +41,7 @@ void LinePieceReader::Feed(const char* data, std::size_t size)
         }
         const std::size_t room = static_cast<std::size_t>(kMaxPiece - m_nLength);
         const std::size_t n = std::min(room, static_cast<std::size_t>(end - p));
-        const char* lf = static_cast<const char*>(std::memchr(p, '\n', n));
+        const char* lf = ByteScan::Find(p, p + n, '\n');
         if (lf != nullptr) {
             const std::size_t k = static_cast<std::size_t>(lf - p);
             std::memcpy(m_piece + m_nLength, p, k);

@@ -14,17 +14,22 @@
 class LinePieceReader {
 public:
     static constexpr int kMaxPiece = 2047;
+    /// Readable bytes after a piece's terminating zero.
+    static constexpr int kSlack = 32;
 
     class Consumer {
     public:
         virtual ~Consumer() = default;
         /// `piece` holds `size` characters (1 to kMaxPiece) and a zero at
-        /// piece[size]; the consumer may change its bytes. `bBeginsLine` is
+        /// piece[size]; the consumer may change its bytes. piece[-1] and the
+        /// kSlack bytes after piece[size] may be read (see PlainRun). `bBeginsLine` is
         /// true when the piece starts the stream or follows a line feed.
         virtual void OnLinePiece(char* piece, int size, bool bBeginsLine) = 0;
     };
 
     LinePieceReader(Consumer& consumer, bool bConvertCrLf);
+    LinePieceReader(const LinePieceReader&) = delete;
+    LinePieceReader& operator=(const LinePieceReader&) = delete;
 
     void Feed(const char* data, std::size_t size);
     /// Hands on the last piece when the stream did not end with a line feed.
@@ -48,7 +53,9 @@ private:
     bool m_bAtLineStart = true;
     int m_nFirstBreak = kUnknown;
     int m_nLength = 0;
-    char m_piece[kMaxPiece + 1];
+    /// A guard byte (zero) before the piece, slack after it for wide loads.
+    char m_buffer[16 + kMaxPiece + 1 + kSlack] = {};
+    char* const m_piece = m_buffer + 16;
 };
 
 #endif

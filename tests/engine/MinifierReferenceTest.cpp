@@ -1,4 +1,5 @@
 #include "engine/HtmlMinifier.h"
+#include "engine/PlainRun.h"
 #include "engine/StringSink.h"
 
 #include "ReferenceMinifier.h"
@@ -76,6 +77,40 @@ TEST(MinifierReferenceTest, OutputNeverGrowsExceptByCrLf)
         const std::size_t firstLf = page.find('\n');
         const bool bCrLf = firstLf != std::string::npos && firstLf > 0 && page[firstLf - 1] == '\r';
         ASSERT_LE(result.size(), page.size() + (bCrLf ? lineFeeds : 0)) << page;
+    }
+}
+
+template <bool bFirstPass, bool bHtml>
+void ComparePlainRuns(const char* line, int length)
+{
+    char wide[64];
+    char portable[64];
+    for (int from = 0; from < length; ++from) {
+        char* wideEnd = wide;
+        char* portableEnd = portable;
+        const int mode = bHtml ? 0 : 1;
+        const int wideStop = PlainRun::Copy<bFirstPass>(line, from, length, mode, wideEnd);
+        const int portableStop = PlainRun::CopyScalar<bFirstPass, bHtml>(line, from, length, portableEnd);
+        ASSERT_EQ(wideStop, portableStop) << line << " from " << from;
+        ASSERT_EQ(std::string(wide, wideEnd), std::string(portable, portableEnd)) << line << " from " << from;
+    }
+}
+
+TEST(MinifierReferenceTest, WideAndPortableCopyStopAtTheSamePlace)
+{
+    std::mt19937 random(5);
+    const char alphabet[] = " \t\n<>ab;'";
+    for (int round = 0; round < 2000; ++round) {
+        // A guard byte before the line and slack after it, as the piece buffers have.
+        char buffer[1 + 40 + 1 + 32] = {};
+        char* line = buffer + 1;
+        const int length = std::uniform_int_distribution<int>(1, 40)(random);
+        for (int i = 0; i < length; ++i)
+            line[i] = alphabet[std::uniform_int_distribution<int>(0, sizeof(alphabet) - 2)(random)];
+        ComparePlainRuns<true, true>(line, length);
+        ComparePlainRuns<true, false>(line, length);
+        ComparePlainRuns<false, true>(line, length);
+        ComparePlainRuns<false, false>(line, length);
     }
 }
 
