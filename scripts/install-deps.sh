@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev
   libcurl4 libcurl4-openssl-dev
   fonts-liberation fonts-dejavu-core
-  xvfb xauth python3 file
+  xvfb xauth python3 file xdg-utils
 )
 
 missing=()
