@@ -73,10 +73,14 @@ void CCompressingDlg::UpdateData(bool bSaveAndValidate)
     auto* file = Item<QLabel>(kIdFile);
     if (!file)
         return;
-    if (bSaveAndValidate)
-        m_strFile = file->text();
-    else
-        file->setText(m_strFile);
+    if (bSaveAndValidate) {
+        m_strFile = file->toolTip();
+        return;
+    }
+    // A long path loses its middle rather than its end, so that the file's
+    // own name stays readable; the whole path is the tooltip.
+    file->setText(file->fontMetrics().elidedText(m_strFile, Qt::ElideMiddle, file->width()));
+    file->setToolTip(m_strFile);
 }
 
 void CCompressingDlg::PumpMessages()

@@ -39,7 +39,8 @@ public:
     /// Enables the owner when this window disabled it, then forgets that it did.
     void ReEnableParent();
 
-    /// m_strFile to control 1015 (false), or back (true).
+    /// m_strFile to control 1015 (false), or back (true). The control shows
+    /// a path too long for it with "…" in its middle.
     void UpdateData(bool bSaveAndValidate);
     /// Processes every pending event of the program, then returns.
     void PumpMessages();

@@ -7,6 +7,7 @@
 #include "app/ProgramArtwork.h"
 #include "app/StoredSettings.h"
 #include "app/TextFitting.h"
+#include "chrome/CAboutDlg.h"
 #include "chrome/CSystemMenu.h"
 #include "platform/gui/UserDialogs.h"
 #include "results/ResultPresenter.h"
@@ -522,6 +523,8 @@ void CMainDlg::OnSysCommand(int nId)
 
 void CMainDlg::ShowAbout()
 {
+    CAboutDlg dlg(this);
+    dlg.DoModal();
 }
 
 void CMainDlg::OnCheckForNewVersion()

@@ -148,6 +148,14 @@ TEST_F(CompressRunTest, ProgressWindowShowsThePreviousRunsLastPathUntilTheFirstU
     progress.DestroyWindow();
     ASSERT_TRUE(progress.Create(&owner));
     EXPECT_EQ(label->text(), "/site/last.htm");
+
+    const QString deep = "/site/" + QString("folder/").repeated(40) + "the-page-name.html";
+    progress.OnAboutToCompress(deep.toStdString());
+    EXPECT_TRUE(label->text().endsWith("the-page-name.html")) << label->text().toStdString();
+    EXPECT_TRUE(label->text().startsWith("/site/"));
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
+    progress.UpdateData(true);
+    EXPECT_EQ(progress.m_strFile, deep);
     progress.DestroyWindow();
 }
 

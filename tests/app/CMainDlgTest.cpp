@@ -204,6 +204,20 @@ TEST_F(MainDlgTest, TypingANewFilterPutsThePreviousFilterInTheList)
     EXPECT_EQ(filter->currentText(), "*.php");
 }
 
+TEST_F(MainDlgTest, TheFilterFieldTakesOnlyWhatFitsItsWidth)
+{
+    TestMainDlg dlg;
+    Open(dlg);
+    QLineEdit* field = FilterCombo(dlg)->lineEdit();
+    const QString typed = QString("*.htm;").repeated(40);
+    TypeOver(FilterCombo(dlg), typed);
+    const QString kept = field->text();
+    EXPECT_FALSE(kept.isEmpty());
+    EXPECT_LT(kept.size(), typed.size());
+    EXPECT_TRUE(typed.startsWith(kept)) << "typing stops at the edge; nothing typed before is lost";
+    EXPECT_LE(field->fontMetrics().horizontalAdvance(kept), field->contentsRect().width());
+}
+
 TEST_F(MainDlgTest, ARefreshShowsTheWholeFilterEntryThatBeginsWithTheValue)
 {
     StoredSettings stored = Stored(0, 0, "/s", "");
