@@ -1,10 +1,12 @@
 #include "app/CMainApp.h"
 
 #include "app/CMainDlg.h"
+#include "app/ProgramArtwork.h"
 #include "update/UpdateCheckCommand.h"
 
 #include "TersivaVersion.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 
@@ -85,6 +87,11 @@ CMainApp::CMainApp(const QStringList& args)
 
 bool CMainApp::InitInstance()
 {
+    QApplication::setApplicationName(QStringLiteral("Tersiva"));
+    QApplication::setApplicationVersion(QStringLiteral(TERSIVA_VERSION_STRING));
+    // Lets the desktop match the windows with res/tersiva.desktop and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("tersiva"));
+    QApplication::setWindowIcon(ProgramArtwork::ProgramIcon());
     CMainDlg dlg(m_strCommandLineFolder);
     dlg.DoModal();
     return false;
