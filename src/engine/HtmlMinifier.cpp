@@ -44,6 +44,11 @@ HtmlMinifier::~HtmlMinifier()
     delete m_pImpl;
 }
 
+void HtmlMinifier::SetFirstLineBreakCrLf(bool bCrLf)
+{
+    m_pImpl->m_writer.SetCrLf(bCrLf);
+}
+
 void HtmlMinifier::Feed(const char* data, std::size_t size)
 {
     if (m_pImpl->m_bFinished || m_pImpl->m_writer.Failed())

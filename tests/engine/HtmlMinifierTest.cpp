@@ -1,4 +1,5 @@
 #include "engine/HtmlMinifier.h"
+#include "engine/StringSink.h"
 
 #include "ReferenceMinifier.h"
 
@@ -152,7 +153,19 @@ TEST(HtmlMinifierTest, FirstLineLongerThanAPieceWithCommentAndCrLf)
     // The comment's line feed is produced before the file's first line break
     // has been read; it must still come out as CR LF.
     const std::string input = "<script>x;y // " + Repeat('c', 3000) + "</script>a\r\nb\r\n";
-    CheckCases({{"held line break", input, 0, "<script>x;y \r\n</script>a b "}});
+    const std::string expected = "<script>x;y \r\n</script>a b ";
+    CheckCases({{"held line break", input, 0, expected}});
+
+    // Told in advance, the minifier writes through; the caller's word holds.
+    for (bool bCrLf : {true, false}) {
+        SCOPED_TRACE(bCrLf);
+        StringSink sink;
+        HtmlMinifier minifier(0, sink);
+        minifier.SetFirstLineBreakCrLf(bCrLf);
+        minifier.Feed(input.data(), input.size());
+        minifier.Finish();
+        EXPECT_EQ(sink.m_strText, bCrLf ? expected : "<script>x;y \n</script>a b ");
+    }
 }
 
 class CollectingSink : public ByteSink {
