@@ -45,6 +45,7 @@ int CompressionJob::CompressFolder(const std::string& folder, const std::string&
     EndWithSlash(&prefix);
     const bool useExtra = UsesExtraFolder();
     std::unordered_set<std::string_view> compressed;
+    compressed.reserve(names.size());
     int count = 0;
     for (const std::string& name : names) {
         std::string current = destination;
