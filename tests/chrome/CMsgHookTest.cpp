@@ -5,6 +5,7 @@
 #include <QObject>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -167,7 +168,8 @@ TEST(CMsgHookTest, DestroyedWindowDetachesEveryHookAndStillGoesAway)
 {
     Log log;
     auto window = std::make_unique<RecordingWindow>(&log);
-    QObject* const address = window.get();
+    // Kept as a number: the pointer itself must not be used once the window is gone.
+    const auto address = reinterpret_cast<std::uintptr_t>(window.get());
     RecordingHook older("older", &log);
     RecordingHook newer("newer", &log);
     older.Hook(window.get());
@@ -181,7 +183,7 @@ TEST(CMsgHookTest, DestroyedWindowDetachesEveryHookAndStillGoesAway)
     EXPECT_FALSE(older.IsHooked());
     EXPECT_FALSE(newer.IsHooked());
     EXPECT_EQ(older.GetHookedWindow(), nullptr);
-    EXPECT_EQ(CMsgHook::FindHook(address), nullptr);
+    EXPECT_EQ(CMsgHook::FindHook(reinterpret_cast<QObject*>(address)), nullptr);
     // Detaching again after the window is gone must be harmless.
     newer.Hook(nullptr);
 }
