@@ -183,7 +183,11 @@ TEST(CMsgHookTest, DestroyedWindowDetachesEveryHookAndStillGoesAway)
     EXPECT_FALSE(older.IsHooked());
     EXPECT_FALSE(newer.IsHooked());
     EXPECT_EQ(older.GetHookedWindow(), nullptr);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuse-after-free"
+    // The address is only a lookup key here; nothing is read through it.
     EXPECT_EQ(CMsgHook::FindHook(reinterpret_cast<QObject*>(address)), nullptr);
+#pragma GCC diagnostic pop
     // Detaching again after the window is gone must be harmless.
     newer.Hook(nullptr);
 }
