@@ -2,7 +2,6 @@
 
 #include "app/CPictureCtrl.h"
 #include "app/ProgramArtwork.h"
-#include "app/TextFitting.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -99,7 +98,6 @@ bool CCompressingDlg::OnInitDialog()
 {
     if (auto* file = Item<QLabel>(kIdFile))
         file->setWordWrap(false);
-    WidenClippedTexts(ClientArea());
     UpdateData(false);
     m_paintTitle.Install(this, kColorDefault, kColorDefault, true);
     m_paintTitle.SetSweepGradient(CPaintTitle::kStandardSweep);

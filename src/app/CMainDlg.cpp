@@ -6,7 +6,6 @@
 #include "app/CUpDownCtrl.h"
 #include "app/ProgramArtwork.h"
 #include "app/StoredSettings.h"
-#include "app/TextFitting.h"
 #include "chrome/CAboutDlg.h"
 #include "chrome/CSystemMenu.h"
 #include "platform/gui/UserDialogs.h"
@@ -164,7 +163,6 @@ bool CMainDlg::OnInitDialog()
              && m_pBrowseExtraButton && m_pCopyFolderStructureCheck && m_pExtensionFilterCombo && m_pCompressButton
              && m_pUseExtraFolderCheck && m_pSkipLinesEdit);
 
-    WidenClippedTexts(ClientArea());
     const DialogControl* spin = Template().FindControl(kIdSkipLinesSpin);
     m_pSkipLinesSpin->SetBuddy(m_pSkipLinesEdit, spin && spin->HasFlag("alignright"));
 

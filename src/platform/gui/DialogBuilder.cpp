@@ -136,6 +136,32 @@ QWidget* DialogBuilder::CreateStandard(const DialogControl& control, QWidget* pa
     return area;
 }
 
+void DialogBuilder::WidenClippedTexts(QWidget* clientArea)
+{
+    const int rightLimit = clientArea->width() - 2;
+    const int leftLimit = 2;
+    for (QWidget* control : clientArea->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        auto* label = qobject_cast<QLabel*>(control);
+        const bool isText = (label && !label->wordWrap() && label->pixmap().isNull()) || qobject_cast<QCheckBox*>(control);
+        if (!isText)
+            continue;
+        const int missing = control->sizeHint().width() - control->width();
+        if (missing <= 0)
+            continue;
+        QRect rect = control->geometry();
+        const Qt::Alignment alignment = label ? label->alignment() : Qt::AlignLeft;
+        if (alignment & Qt::AlignRight) {
+            rect.setLeft(qMax(leftLimit, rect.left() - missing));
+        } else if (alignment & Qt::AlignHCenter) {
+            rect.setLeft(qMax(leftLimit, rect.left() - missing / 2));
+            rect.setRight(qMin(rightLimit, rect.right() + (missing - missing / 2)));
+        } else {
+            rect.setRight(qMax(rect.right(), qMin(rect.left() + control->sizeHint().width(), rightLimit) - 1));
+        }
+        control->setGeometry(rect);
+    }
+}
+
 QHash<int, QWidget*> DialogBuilder::Build(QWidget* dialog)
 {
     QHash<int, QWidget*> byId;

@@ -39,6 +39,13 @@ public:
     /// the classic dialog manager measures them.
     static QSize BaseUnits(const QFont& font);
 
+    /// Widens single-line labels and check boxes whose text the dialog font
+    /// would clip, as far as the client area allows. The templates were measured
+    /// with a narrower face than the substitutes available here, so a few texts
+    /// need some pixels more than their dialog units give. Left-aligned texts
+    /// grow to the right, right-aligned ones to the left, centred ones both ways.
+    static void WidenClippedTexts(QWidget* clientArea);
+
     QRect MapDialogRect(int x, int y, int cx, int cy) const;
     QSize ClientSize() const;
     const QFont& Font() const { return m_font; }

@@ -37,6 +37,7 @@ void TemplateDialog::EnsureCreated()
     else
         setFixedSize(window);
     LayOut();
+    DialogBuilder::WidenClippedTexts(m_pClientArea);
     // Buttons 1 and 2 are OK and Cancel wherever a template has them.
     if (auto* ok = Item<QPushButton>(kIdOk))
         connect(ok, &QPushButton::clicked, this, &TemplateDialog::accept);

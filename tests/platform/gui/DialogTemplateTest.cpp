@@ -168,3 +168,28 @@ TEST(TemplateDialog, CaptionStripGrowsTheWindowAndKeepsControlsInPlace)
     EXPECT_EQ(dlg.GetDlgItem(1)->mapTo(&dlg, QPoint(0, 0)).y(), okBefore.top() + 20);
     dlg.close();
 }
+
+TEST(DialogBuilder, WidensClippedTextsTowardsTheirAlignment)
+{
+    QWidget client;
+    client.resize(400, 100);
+    auto* left = new QLabel("a rather long text for its box", &client);
+    left->setGeometry(100, 10, 20, 12);
+    auto* right = new QLabel("100.00%", &client);
+    right->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    right->setGeometry(300, 30, 10, 12);
+    auto* roomy = new QLabel("x", &client);
+    roomy->setGeometry(10, 50, 100, 12);
+    auto* edge = new QCheckBox("a check box whose text runs past the client area's edge", &client);
+    edge->setGeometry(300, 70, 20, 12);
+
+    DialogBuilder::WidenClippedTexts(&client);
+
+    EXPECT_EQ(left->x(), 100);
+    EXPECT_GE(left->width(), left->sizeHint().width());
+    EXPECT_EQ(right->geometry().right(), 309);  // the right edge stays where the text is anchored
+    EXPECT_GE(right->width(), right->sizeHint().width());
+    EXPECT_EQ(roomy->geometry(), QRect(10, 50, 100, 12));
+    EXPECT_EQ(edge->x(), 300);
+    EXPECT_LE(edge->geometry().right(), client.width() - 2);
+}
