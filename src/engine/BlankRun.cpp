@@ -42,6 +42,27 @@ char* BlankRun::WriteHtml(const char* line, int from, int to, char* out)
 
 char* BlankRun::WriteScript(const char* line, int from, int to, char* out)
 {
+    // Most runs are whole runs of blanks (indentation, padding): every
+    // position then has the same count and neighbours, and only the first
+    // position can differ, through the token rule.
+    if ((from == 0 || line[from - 1] != ' ') && line[to] != ' '
+        && std::memchr(line + from, '\t', static_cast<std::size_t>(to - from)) == nullptr) {
+        const int length = to - from;
+        const bool bQuoted = from > 0 && IsQuote(line[from - 1]) && IsQuote(line[to]);
+        if (length < 3 || bQuoted) {
+            std::memset(out, ' ', static_cast<std::size_t>(length));
+            return out + length;
+        }
+        if (from > 0 && !IsBlankOrTab(line[from - 1]) && line[from - 1] != '\n') {
+            int runEnd = to;
+            while (IsBlankOrTab(line[runEnd]))
+                ++runEnd;
+            if (line[runEnd] != '\0' && line[runEnd] != '\n' && WouldJoinTokens(line[from - 1], line[runEnd]))
+                *out++ = ' ';
+        }
+        return out;
+    }
+
     // Nearest non-blank before and after the current position; the counts of
     // the rule are the blanks between them.
     int before = from - 1;

@@ -28,6 +28,53 @@ public:
         }
         return nullptr;
     }
+
+    /// The first position from `p` on (below `end`) that holds neither a blank
+    /// nor, with `bTabs`, a tab; `end` when there is none. Padded as FindPadded.
+    template <bool bTabs>
+    static const char* SkipBlanksPadded(const char* p, const char* end)
+    {
+#if defined(__SSE2__)
+        const __m128i blank = _mm_set1_epi8(' ');
+        const __m128i tab = _mm_set1_epi8('\t');
+        for (; p < end; p += 16) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            __m128i space = _mm_cmpeq_epi8(x, blank);
+            if (bTabs)
+                space = _mm_or_si128(space, _mm_cmpeq_epi8(x, tab));
+            const unsigned mask = ~static_cast<unsigned>(_mm_movemask_epi8(space)) & 0xFFFFu;
+            if (mask != 0) {
+                const char* found = p + __builtin_ctz(mask);
+                return found < end ? found : end;
+            }
+        }
+        return end;
+#else
+        while (p < end && (*p == ' ' || (bTabs && *p == '\t')))
+            ++p;
+        return p;
+#endif
+    }
+
+    /// The same for text that stays readable for 15 bytes after `end` (the
+    /// line-piece buffers): no byte-by-byte tail, which matters for short lines.
+    static const char* FindPadded(const char* p, const char* end, char c)
+    {
+#if defined(__SSE2__)
+        const __m128i needle = _mm_set1_epi8(c);
+        for (; p < end; p += 16) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, needle)));
+            if (mask != 0) {
+                const char* found = p + __builtin_ctz(mask);
+                return found < end ? found : nullptr;
+            }
+        }
+        return nullptr;
+#else
+        return Find(p, end, c);
+#endif
+    }
 };
 
 #endif

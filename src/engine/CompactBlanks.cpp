@@ -1,6 +1,7 @@
 #include "engine/CompactBlanks.h"
 
 #include "engine/BlankRun.h"
+#include "engine/ByteScan.h"
 #include "engine/LineBreakWriter.h"
 #include "engine/PlainRun.h"
 
@@ -16,6 +17,11 @@ CompactBlanks::CompactBlanks(std::uint32_t skipLines, LineBreakWriter& output)
 void CompactBlanks::Feed(const char* data, std::size_t size)
 {
     m_reader.Feed(data, size);
+}
+
+void CompactBlanks::FeedPadded(const char* data, std::size_t size)
+{
+    m_reader.FeedPadded(data, size);
 }
 
 void CompactBlanks::Finish()
@@ -48,9 +54,7 @@ char* CompactBlanks::ProcessSegment(const char* line, int from, int to, int mode
         const int stop = PlainRun::Copy<false>(line, i, to, mode, out);
         if (stop == to)
             break;
-        int k = stop + 1;
-        while (k < to && line[k] == ' ')
-            ++k;
+        const int k = static_cast<int>(ByteScan::SkipBlanksPadded<false>(line + stop + 1, line + to) - line);
         out = mode == 0 ? BlankRun::WriteHtml(line, stop, k, out) : BlankRun::WriteScript(line, stop, k, out);
         i = k;
     }

@@ -21,6 +21,8 @@ public:
     /// The first pass's characters, in chunks of any size. They never hold
     /// a zero byte.
     void Feed(const char* data, std::size_t size);
+    /// The same for data that stays readable for 16 bytes after its end.
+    void FeedPadded(const char* data, std::size_t size);
     void Finish();
 
     ScriptBlock m_script;
@@ -33,7 +35,7 @@ private:
     LineBreakWriter& m_output;
     std::uint32_t m_nSkipLines;
     std::uint32_t m_nLine = 0;
-    char m_out[LinePieceReader::kMaxPiece + 1 + 16];
+    char m_out[LinePieceReader::kMaxPiece + 1 + 16] = {};
 };
 
 #endif

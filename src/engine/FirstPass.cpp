@@ -17,7 +17,7 @@ FirstPass::FirstPass(std::uint32_t skipLines, CompactBlanks& next)
 void FirstPass::ProcessPiece(char* line, int size, bool bBeginsLine)
 {
     const bool bEndsLine = line[size - 1] == '\n';
-    const char* zero = ByteScan::Find(line, line + size, '\0');
+    const char* zero = ByteScan::FindPadded(line, line + size, '\0');
     const int length = zero != nullptr ? static_cast<int>(zero - line) : size;
     ++m_nLine;
     if (bBeginsLine) {
@@ -63,7 +63,7 @@ void FirstPass::ProcessPiece(char* line, int size, bool bBeginsLine)
     if (written > 0) {
         m_bLineWritten = true;
         m_cLastWritten = m_pOut[-1];
-        m_next.Feed(m_out, static_cast<std::size_t>(written));
+        m_next.FeedPadded(m_out, static_cast<std::size_t>(written));
     }
 }
 
@@ -99,9 +99,7 @@ void FirstPass::ProcessSegment(const char* line, int from, int to, int mode)
             ++i;
             continue;
         }
-        int k = i + 1;
-        while (k < to && (line[k] == ' ' || line[k] == '\t'))
-            ++k;
+        const int k = static_cast<int>(ByteScan::SkipBlanksPadded<true>(line + i + 1, line + to) - line);
         out = mode == 0 ? BlankRun::WriteHtml(line, i, k, out) : BlankRun::WriteScript(line, i, k, out);
         i = k;
     }

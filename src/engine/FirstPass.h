@@ -38,7 +38,7 @@ private:
     /// further pieces are dropped up to its line feed or a "</SCRIPT".
     bool m_bDropComment = false;
     char* m_pOut = nullptr;
-    char m_out[2048 + 16];
+    char m_out[2048 + 32] = {}; // slack for 16-byte stores and loads
 };
 
 #endif

@@ -24,6 +24,17 @@ void LinePieceReader::Emit()
 
 void LinePieceReader::Feed(const char* data, std::size_t size)
 {
+    FeedData<false>(data, size);
+}
+
+void LinePieceReader::FeedPadded(const char* data, std::size_t size)
+{
+    FeedData<true>(data, size);
+}
+
+template <bool bPadded>
+void LinePieceReader::FeedData(const char* data, std::size_t size)
+{
     const char* p = data;
     const char* end = data + size;
     while (p < end) {
@@ -41,7 +52,7 @@ void LinePieceReader::Feed(const char* data, std::size_t size)
         }
         const std::size_t room = static_cast<std::size_t>(kMaxPiece - m_nLength);
         const std::size_t n = std::min(room, static_cast<std::size_t>(end - p));
-        const char* lf = ByteScan::Find(p, p + n, '\n');
+        const char* lf = bPadded ? ByteScan::FindPadded(p, p + n, '\n') : ByteScan::Find(p, p + n, '\n');
         if (lf != nullptr) {
             const std::size_t k = static_cast<std::size_t>(lf - p);
             std::memcpy(m_piece + m_nLength, p, k);

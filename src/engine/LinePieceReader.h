@@ -32,6 +32,8 @@ public:
     LinePieceReader& operator=(const LinePieceReader&) = delete;
 
     void Feed(const char* data, std::size_t size);
+    /// The same for data that stays readable for 16 bytes after its end.
+    void FeedPadded(const char* data, std::size_t size);
     /// Hands on the last piece when the stream did not end with a line feed.
     void Finish();
 
@@ -44,6 +46,8 @@ private:
     enum { kUnknown, kLf, kCrLf };
 
     void Emit();
+    template <bool bPadded>
+    void FeedData(const char* data, std::size_t size);
 
     Consumer& m_consumer;
     bool m_bConvertCrLf;

@@ -42,7 +42,7 @@ void ScriptBlock::AnalyseLine(const char* line, int length, bool bLanguageRule)
     const char* end = line + length;
     // Both tags begin with "<": one scan over the "<" finds the first of each.
     for (const char* p = line; p < end && (openTag == None || nScriptEnd == None); ++p) {
-        p = ByteScan::Find(p, end, '<');
+        p = ByteScan::FindPadded(p, end, '<');
         if (p == nullptr)
             break;
         if (p[1] == '/') {
@@ -54,7 +54,7 @@ void ScriptBlock::AnalyseLine(const char* line, int length, bool bLanguageRule)
     }
     if (openTag == None)
         return;
-    const char* close = ByteScan::Find(line + openTag + 7, end, '>');
+    const char* close = ByteScan::FindPadded(line + openTag + 7, end, '>');
     nScriptStart = close != nullptr ? static_cast<int>(close - line) : length;
     if (!bLanguageRule)
         return;
@@ -83,7 +83,7 @@ int ScriptBlock::FindCommentCut(const char* line, int length) const
     const char* end = line + length;
     const void* slashes = nullptr;
     for (const char* p = line; p + 1 < end; ++p) {
-        p = ByteScan::Find(p, end - 1, '/');
+        p = ByteScan::FindPadded(p, end - 1, '/');
         if (p == nullptr)
             break;
         if (p[1] == '/') {
@@ -96,7 +96,7 @@ int ScriptBlock::FindCommentCut(const char* line, int length) const
     // A line that holds "-->" may be the end of an HTML comment that hides the
     // script from old browsers; cutting there would swallow it.
     for (const char* p = line; p + 2 < end; ++p) {
-        p = ByteScan::Find(p, end - 2, '-');
+        p = ByteScan::FindPadded(p, end - 2, '-');
         if (p == nullptr)
             break;
         if (p[1] == '-' && p[2] == '>')

@@ -14,7 +14,8 @@ public:
     static constexpr int None = -1;
 
     /// Finds nScriptStart and nScriptEnd in `line` (`length` characters, a
-    /// zero at line[length]). When the opening tag's ">" is not on the line,
+    /// zero at line[length], readable up to line[length + 16] like the
+    /// line-piece buffers). When the opening tag's ">" is not on the line,
     /// nScriptStart is `length`: the line has a start, but no character of
     /// it lies after the start. `bLanguageRule` (first pass only) lets a
     /// "LANGUAGE" attribute move or cancel the start.
@@ -45,7 +46,7 @@ public:
     /// The first "//" of the analysed line that starts a script comment:
     /// inside the line's script code (after nScriptStart, before
     /// nScriptEnd), outside every quoted stretch, on a line without "-->".
-    /// -1 when there is none.
+    /// -1 when there is none. The line is padded as for AnalyseLine.
     int FindCommentCut(const char* line, int length) const;
 
     int bInScript = 0;

@@ -6,6 +6,17 @@
 
 namespace {
 
+/// The line with the slack after it that the line-piece buffers have.
+std::string Padded(const char* line)
+{
+    return std::string(line) + std::string(32, '\0');
+}
+
+int Length(const char* line)
+{
+    return static_cast<int>(std::strlen(line));
+}
+
 TEST(ScriptBlockTest, FindFromSearchesFromTheStartPosition)
 {
     struct {
@@ -51,7 +62,7 @@ TEST(ScriptBlockTest, AnalyseLineFindsStartAndEnd)
     for (const AnalyseCase& c : cases) {
         SCOPED_TRACE(c.m_szLine);
         ScriptBlock block;
-        block.AnalyseLine(c.m_szLine, static_cast<int>(std::strlen(c.m_szLine)), c.m_bLanguageRule);
+        block.AnalyseLine(Padded(c.m_szLine).data(), Length(c.m_szLine), c.m_bLanguageRule);
         EXPECT_EQ(block.nScriptStart, c.m_nStart);
         EXPECT_EQ(block.nScriptEnd, c.m_nEnd);
     }
@@ -61,13 +72,13 @@ TEST(ScriptBlockTest, StateFollowsStartAndEnd)
 {
     ScriptBlock block;
     const char line[] = "</script>x<script>y";
-    block.AnalyseLine(line, static_cast<int>(std::strlen(line)), true);
+    block.AnalyseLine(Padded(line).data(), Length(line), true);
     // The end comes first and wins from there on, whatever the line began with.
     EXPECT_EQ(block.StateAt(0, 1), 0);
     EXPECT_EQ(block.StateAt(18, 1), 0);
 
     const char open[] = "<b><script>x";
-    block.AnalyseLine(open, static_cast<int>(std::strlen(open)), true);
+    block.AnalyseLine(Padded(open).data(), Length(open), true);
     EXPECT_EQ(block.StateAt(10, 0), 0); // the tag's own ">" is markup
     EXPECT_EQ(block.StateAt(11, 0), 1);
 }
@@ -99,9 +110,9 @@ TEST(ScriptBlockTest, CommentCutOnlyInScriptCodeOutsideStrings)
     for (const CutCase& c : cases) {
         SCOPED_TRACE(c.m_szLine);
         ScriptBlock block;
-        const int length = static_cast<int>(std::strlen(c.m_szLine));
-        block.AnalyseLine(c.m_szLine, length, true);
-        EXPECT_EQ(block.FindCommentCut(c.m_szLine, length), c.m_nExpected);
+        const std::string line = Padded(c.m_szLine);
+        block.AnalyseLine(line.data(), Length(c.m_szLine), true);
+        EXPECT_EQ(block.FindCommentCut(line.data(), Length(c.m_szLine)), c.m_nExpected);
     }
 }
 
