@@ -1,8 +1,7 @@
 #include "engine/FirstPass.h"
 
-#include "engine/ByteScan.h"
-
 #include "engine/BlankRun.h"
+#include "engine/ByteScan.h"
 #include "engine/CompactBlanks.h"
 #include "engine/PlainRun.h"
 
@@ -27,6 +26,7 @@ void FirstPass::ProcessPiece(char* line, int size, bool bBeginsLine)
     m_pOut = m_out;
 
     if (m_nLine <= m_nSkipLines) {
+        // Kept as the old line reader kept it: up to its first zero byte.
         std::memcpy(m_out, line, static_cast<std::size_t>(length));
         m_pOut += length;
     } else if (m_bDropComment) {
