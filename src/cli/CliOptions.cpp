@@ -129,7 +129,14 @@ bool CliOptions::Parse(const std::vector<std::string>& args, std::string* error)
             }
             continue;
         }
-        // ---- The update check's option (--check-update) is added here. ----
+        if (name == "--check-update") {
+            if (attached) {
+                *error = "option --check-update takes no value";
+                return false;
+            }
+            m_bCheckUpdate = true;
+            continue;
+        }
         const LongOption* option = nullptr;
         for (const LongOption& candidate : kLongOptions) {
             if (name == candidate.name)

@@ -20,6 +20,8 @@ public:
     bool m_bQuiet = false;
     bool m_bHelp = false;
     bool m_bVersion = false;
+    /// Ask the maker's server for a newer version instead of compressing.
+    bool m_bCheckUpdate = false;
 
 private:
     bool TakeSource(const std::string& arg, std::string* error);

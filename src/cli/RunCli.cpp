@@ -5,6 +5,7 @@
 #include "cli/DetailsWriter.h"
 #include "engine/CompressionJob.h"
 #include "platform/DiskInterface.h"
+#include "update/UpdateCheckCli.h"
 
 #include "TersivaVersion.h"
 
@@ -30,6 +31,7 @@ bool IsFailure(const FileStatistic& record)
 std::string CliHelpText()
 {
     return std::string("Usage: ") + kProgram + " [OPTIONS] SOURCE\n"
+        "       " + kProgram + " --check-update\n"
         "Makes the HTML files in the folder SOURCE and in every folder below it smaller.\n"
         "Without -o the files are replaced in place.\n"
         "\n"
@@ -48,6 +50,9 @@ std::string CliHelpText()
         "                            before and after in KB, ratio, error; FORMAT is\n"
         "                            table (the default), csv or json\n"
         "  -q, --quiet               no progress on stderr\n"
+        "      --check-update        ask the maker's server whether a newer version exists\n"
+        "                            (address: $TERSIVA_UPDATE_URL if set) and exit with\n"
+        "                            3 when one exists, 0 when not, 1 when the check failed\n"
         "  -h, --help                show this help and exit\n"
         "      --version             show the version and exit\n"
         "\n"
@@ -82,6 +87,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         out << kProgram << ' ' << TERSIVA_VERSION_STRING << '\n';
         return kCliDone;
     }
+    if (cli.m_bCheckUpdate)
+        return RunUpdateCheckCli(out, err);
     if (!cli.m_bSourceGiven) {
         err << kProgram << ": missing SOURCE folder\nTry '" << kProgram << " --help' for more information.\n";
         return kCliUsage;
