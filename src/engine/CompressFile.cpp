@@ -6,11 +6,31 @@
 
 #include <cstring>
 #include <optional>
+#include <vector>
 
 namespace {
 
 constexpr const char* kTempPrefix = "Temp2301-";
 constexpr const char* kTempSuffix = ".tmp";
+
+/// Whether the file's first line break is CR LF, looked for from `offset` on;
+/// `previous` is the byte before `offset`. No line break at all counts as LF.
+bool FirstLineBreakIsCrLf(DiskInterface& disk, int fd, std::uint64_t offset, char previous)
+{
+    std::vector<char> block(64 * 1024);
+    for (;;) {
+        const long long got = disk.ReadAt(fd, block.data(), block.size(), offset, nullptr);
+        if (got <= 0)
+            return false;
+        const std::size_t size = static_cast<std::size_t>(got);
+        if (const void* found = std::memchr(block.data(), '\n', size)) {
+            const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(found) - block.data());
+            return (at == 0 ? previous : block[at - 1]) == '\r';
+        }
+        previous = block[size - 1];
+        offset += size;
+    }
+}
 
 } // namespace
 
@@ -99,6 +119,11 @@ CompressionJob::Outcome CompressionJob::ReplaceTarget(int in, std::uint32_t mode
             outcome = Outcome::NotText;
             break;
         }
+        // The minifier learns the line-break style from the first line break;
+        // when the first block holds none, it would have to keep its output
+        // until then, so look ahead for it instead and keep memory bounded.
+        if (*sizeBefore == size && size == m_readBuffer.size() && !std::memchr(m_readBuffer.data(), '\n', size))
+            minifier->SetFirstLineBreakCrLf(FirstLineBreakIsCrLf(*m_pDisk, in, size, m_readBuffer[size - 1]));
         minifier->Feed(m_readBuffer.data(), size);
         if (minifier->Failed())
             break;

@@ -153,6 +153,19 @@ long long DiskInterface::Read(int fd, char* buffer, std::size_t size, std::strin
     return got;
 }
 
+long long DiskInterface::ReadAt(int fd, char* buffer, std::size_t size, std::uint64_t offset, std::string* error)
+{
+    ssize_t got;
+    do
+        got = pread(fd, buffer, size, static_cast<off_t>(offset));
+    while (got < 0 && errno == EINTR);
+    if (got < 0) {
+        Fail(error);
+        return -1;
+    }
+    return got;
+}
+
 int DiskInterface::CreateUniqueFile(const std::string& folder, const std::string& prefix, const std::string& suffix,
                                     std::string* path, std::string* error)
 {

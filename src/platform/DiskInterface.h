@@ -49,6 +49,8 @@ public:
     virtual int OpenForRead(const std::string& path, bool followLinks, Info* info, std::string* error);
     /// Bytes read (0 at the end of the file), or -1.
     virtual long long Read(int fd, char* buffer, std::size_t size, std::string* error);
+    /// Like Read, at `offset`, without moving the file position.
+    virtual long long ReadAt(int fd, char* buffer, std::size_t size, std::uint64_t offset, std::string* error);
     /// Creates a new file with a unique name `prefix` + random + `suffix`
     /// in `folder`, exclusively (an existing file is never opened), mode 0600.
     /// Returns the descriptor and its path, or -1.

@@ -160,3 +160,39 @@ TEST(CompressFile, AFailedCopyIsRecordedAndTheRunGoesOn)
     EXPECT_EQ(tree.Read("out/b.gif"), "GIF");
     EXPECT_EQ(job.m_statistics[1].GetFileName(), "c.htm");
 }
+
+TEST(CompressFile, FindsTheLineBreakStyleBeyondALongFirstLine)
+{
+    // A first line longer than a read block, with a script comment cut in it:
+    // the style comes from a look-ahead, also when the CR ends a block.
+    const std::string script = "<script>var a = 1; // tail\n</script>";
+    struct Case {
+        const char* name;
+        std::size_t firstLine;
+        const char* eol;
+    } cases[] = {
+        {"CR LF far ahead", 200000, "\r\n"},
+        {"LF far ahead", 200000, "\n"},
+        {"CR at the end of a look-ahead block", 2 * 65536 - 1, "\r\n"},
+        {"LF at the end of a look-ahead block", 2 * 65536 - 1, "\n"},
+        {"no line break at all", 150000, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string page = "<script>var s = 'x'; // c\n";
+        page.insert(0, c.firstLine - page.size() + 1, 'a');
+        page.pop_back();  // the first line is exactly c.firstLine bytes long
+        ASSERT_EQ(page.size(), c.firstLine);
+        page += c.eol;
+        page += script;
+        page += c.eol;
+        TempTree tree;
+        tree.Write("site/a.htm", page);
+        CompressionOptions options;
+        options.m_strSourceFolder = tree.Path("site");
+        options.m_strExtensionFilter = "*.htm";
+        CompressionJob job;
+        EXPECT_EQ(job.Run(options, nullptr), 1);
+        EXPECT_TRUE(tree.Read("site/a.htm") == HtmlMinifier::MinifyString(page, 0));
+    }
+}
