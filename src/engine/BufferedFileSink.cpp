@@ -17,6 +17,10 @@ bool BufferedFileSink::Write(const char* data, std::size_t size)
         return false;
     m_nSize += size;
     const std::size_t capacity = m_buffer.size();
+    // A whole block with nothing buffered goes straight to the file: copying
+    // it into the buffer first would only cost a pass over the data.
+    if (m_nUsed == 0 && size >= capacity)
+        return WriteOut(data, size);
     if (m_nUsed + size <= capacity) {
         std::memcpy(m_buffer.data() + m_nUsed, data, size);
         m_nUsed += size;
