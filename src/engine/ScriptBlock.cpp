@@ -3,6 +3,9 @@
 #include "engine/ByteScan.h"
 
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -40,18 +43,48 @@ void ScriptBlock::AnalyseLine(const char* line, int length, bool bLanguageRule)
     nScriptEnd = None;
     int openTag = None;
     const char* end = line + length;
-    // Both tags begin with "<": one scan over the "<" finds the first of each.
-    for (const char* p = line; p < end && (openTag == None || nScriptEnd == None); ++p) {
-        p = ByteScan::FindPadded(p, end, '<');
-        if (p == nullptr)
-            break;
+    // Both tags begin with "<": one scan finds the first of each. Markup is
+    // full of "<", so the wide scan only stops at "<S" and "</S" (either case).
+    auto CheckTag = [&](const char* p) {
         if (p[1] == '/') {
             if (nScriptEnd == None && end - p >= 8 && StartsWithUpper(p + 2, "SCRIPT"))
                 nScriptEnd = static_cast<int>(p - line);
         } else if (openTag == None && end - p >= 7 && StartsWithUpper(p + 1, "SCRIPT")) {
             openTag = static_cast<int>(p - line);
         }
+    };
+#if defined(__SSE2__)
+    const __m128i lt = _mm_set1_epi8('<');
+    const __m128i slash = _mm_set1_epi8('/');
+    const __m128i lowerS = _mm_set1_epi8('s');
+    const __m128i caseBit = _mm_set1_epi8(0x20);
+    for (const char* p = line; p < end && (openTag == None || nScriptEnd == None); p += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i isLt = _mm_cmpeq_epi8(x, lt);
+        if (_mm_movemask_epi8(isLt) == 0)
+            continue;
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+        const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2));
+        const __m128i nextS = _mm_cmpeq_epi8(_mm_or_si128(next, caseBit), lowerS);
+        const __m128i slashS = _mm_and_si128(_mm_cmpeq_epi8(next, slash),
+                                             _mm_cmpeq_epi8(_mm_or_si128(second, caseBit), lowerS));
+        unsigned mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_and_si128(isLt, _mm_or_si128(nextS, slashS))));
+        for (; mask != 0 && (openTag == None || nScriptEnd == None); mask &= mask - 1) {
+            const char* q = p + __builtin_ctz(mask);
+            if (q >= end)
+                break;
+            CheckTag(q);
+        }
     }
+#else
+    for (const char* p = line; p < end && (openTag == None || nScriptEnd == None); ++p) {
+        p = ByteScan::FindPadded(p, end, '<');
+        if (p == nullptr)
+            break;
+        CheckTag(p);
+    }
+#endif
     if (openTag == None)
         return;
     const char* close = ByteScan::FindPadded(line + openTag + 7, end, '>');
