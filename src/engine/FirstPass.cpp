@@ -16,7 +16,7 @@ FirstPass::FirstPass(std::uint32_t skipLines, CompactBlanks& next)
 void FirstPass::ProcessPiece(char* line, int size, bool bBeginsLine)
 {
     const bool bEndsLine = line[size - 1] == '\n';
-    const char* zero = ByteScan::FindPadded(line, line + size, '\0');
+    const char* zero = m_bZeroSeen ? ByteScan::FindPadded(line, line + size, '\0') : nullptr;
     const int length = zero != nullptr ? static_cast<int>(zero - line) : size;
     ++m_nLine;
     if (bBeginsLine) {

@@ -21,6 +21,10 @@ public:
     /// first zero byte: the rest of the piece is lost, as with a C line reader.
     void ProcessPiece(char* piece, int size, bool bBeginsLine);
 
+    /// Must be called before a piece that may hold a zero byte arrives;
+    /// until then pieces are not searched for one (text almost never has one).
+    void NoteZeroByte() { m_bZeroSeen = true; }
+
     ScriptBlock m_script;
 
 private:
@@ -37,6 +41,7 @@ private:
     /// A comment was cut in a piece that did not end its line: the line's
     /// further pieces are dropped up to its line feed or a "</SCRIPT".
     bool m_bDropComment = false;
+    bool m_bZeroSeen = false;
     char* m_pOut = nullptr;
     char m_out[2048 + 32] = {}; // slack for 16-byte stores and loads
 };

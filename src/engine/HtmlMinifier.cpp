@@ -6,6 +6,8 @@
 #include "engine/LinePieceReader.h"
 #include "engine/StringSink.h"
 
+#include <cstring>
+
 /// The stages in the order the bytes flow: source pieces, first pass,
 /// second pass, line break writer, sink. Every stage works on fixed buffers.
 class HtmlMinifier::Impl : public LinePieceReader::Consumer {
@@ -32,6 +34,7 @@ public:
     FirstPass m_first;
     LinePieceReader m_reader;
     bool m_bFinished = false;
+    bool m_bZeroSeen = false;
 };
 
 HtmlMinifier::HtmlMinifier(std::uint32_t skipLines, ByteSink& output)
@@ -53,6 +56,11 @@ void HtmlMinifier::Feed(const char* data, std::size_t size)
 {
     if (m_pImpl->m_bFinished || m_pImpl->m_writer.Failed())
         return;
+    // One fast search per chunk spares the first pass a search per piece.
+    if (!m_pImpl->m_bZeroSeen && std::memchr(data, '\0', size) != nullptr) {
+        m_pImpl->m_bZeroSeen = true;
+        m_pImpl->m_first.NoteZeroByte();
+    }
     m_pImpl->m_reader.Feed(data, size);
 }
 
