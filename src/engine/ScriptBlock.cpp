@@ -40,15 +40,15 @@ int FindFrom(const char* text, const char* sub, int start)
 void ScriptBlock::AnalyseLine(const char* line, int length, bool bLanguageRule)
 {
     nScriptStart = None;
-    nScriptEnd = None;
     int openTag = None;
+    int scriptEnd = None; // a local, so that the scan keeps it in a register
     const char* end = line + length;
     // Both tags begin with "<": one scan finds the first of each. Markup is
     // full of "<", so the wide scan only stops at "<S" and "</S" (either case).
     auto CheckTag = [&](const char* p) {
         if (p[1] == '/') {
-            if (nScriptEnd == None && end - p >= 8 && StartsWithUpper(p + 2, "SCRIPT"))
-                nScriptEnd = static_cast<int>(p - line);
+            if (scriptEnd == None && end - p >= 8 && StartsWithUpper(p + 2, "SCRIPT"))
+                scriptEnd = static_cast<int>(p - line);
         } else if (openTag == None && end - p >= 7 && StartsWithUpper(p + 1, "SCRIPT")) {
             openTag = static_cast<int>(p - line);
         }
@@ -58,33 +58,45 @@ void ScriptBlock::AnalyseLine(const char* line, int length, bool bLanguageRule)
     const __m128i slash = _mm_set1_epi8('/');
     const __m128i lowerS = _mm_set1_epi8('s');
     const __m128i caseBit = _mm_set1_epi8(0x20);
-    for (const char* p = line; p < end && (openTag == None || nScriptEnd == None); p += 16) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i isLt = _mm_cmpeq_epi8(x, lt);
-        if (_mm_movemask_epi8(isLt) == 0)
-            continue;
+    // Checks the candidates among the 16 positions from p whose "<" are `isLt`.
+    auto CheckBlock = [&](const char* p, __m128i isLt) {
         const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
         const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2));
         const __m128i nextS = _mm_cmpeq_epi8(_mm_or_si128(next, caseBit), lowerS);
         const __m128i slashS = _mm_and_si128(_mm_cmpeq_epi8(next, slash),
                                              _mm_cmpeq_epi8(_mm_or_si128(second, caseBit), lowerS));
-        unsigned mask = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_and_si128(isLt, _mm_or_si128(nextS, slashS))));
-        for (; mask != 0 && (openTag == None || nScriptEnd == None); mask &= mask - 1) {
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(isLt, _mm_or_si128(nextS, slashS))));
+        for (; mask != 0 && (openTag == None || scriptEnd == None); mask &= mask - 1) {
             const char* q = p + __builtin_ctz(mask);
             if (q >= end)
-                break;
+                return;
             CheckTag(q);
         }
+    };
+    const char* p = line;
+    // Two blocks at a time while both lie in the line, then the padded tail.
+    for (; end - p >= 32 && (openTag == None || scriptEnd == None); p += 32) {
+        const __m128i lt0 = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), lt);
+        const __m128i lt1 = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)), lt);
+        if (_mm_movemask_epi8(_mm_or_si128(lt0, lt1)) == 0)
+            continue;
+        CheckBlock(p, lt0);
+        CheckBlock(p + 16, lt1);
+    }
+    for (; p < end && (openTag == None || scriptEnd == None); p += 16) {
+        const __m128i isLt = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), lt);
+        if (_mm_movemask_epi8(isLt) != 0)
+            CheckBlock(p, isLt);
     }
 #else
-    for (const char* p = line; p < end && (openTag == None || nScriptEnd == None); ++p) {
+    for (const char* p = line; p < end && (openTag == None || scriptEnd == None); ++p) {
         p = ByteScan::FindPadded(p, end, '<');
         if (p == nullptr)
             break;
         CheckTag(p);
     }
 #endif
+    nScriptEnd = scriptEnd;
     if (openTag == None)
         return;
     const char* close = ByteScan::FindPadded(line + openTag + 7, end, '>');
@@ -92,9 +104,15 @@ void ScriptBlock::AnalyseLine(const char* line, int length, bool bLanguageRule)
     if (!bLanguageRule)
         return;
 
-    for (int i = 0; i + 8 <= length; ++i) {
-        if (Upper(line[i]) != 'L' || !StartsWithUpper(line + i, "LANGUAGE"))
+    // Only an "L" or "l" can start the attribute's name.
+    const char* lastStart = length >= 8 ? end - 7 : line; // the word must fit in the line
+    for (const char* p = line; p < lastStart; ++p) {
+        p = ByteScan::FindLetterPadded(p, lastStart, 'l');
+        if (p == nullptr)
+            break;
+        if (!StartsWithUpper(p, "LANGUAGE"))
             continue;
+        const int i = static_cast<int>(p - line);
         bool bEquals = false;
         int k = i;
         while (k < length && line[k] != '>') {
