@@ -2,6 +2,8 @@
 
 #include "platform/RegistryStore.h"
 
+#include "ScopedConfigHome.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,21 +19,7 @@ class RegistryKeyTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        m_bHadXdg = old != nullptr;
-        m_strOldXdg = old ? old : "";
-        std::string pattern = (fs::temp_directory_path() / "tersiva-key-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-        ::setenv("XDG_CONFIG_HOME", m_dir.c_str(), 1);
-    }
-    void TearDown() override
-    {
-        if (m_bHadXdg)
-            ::setenv("XDG_CONFIG_HOME", m_strOldXdg.c_str(), 1);
-        else
-            ::unsetenv("XDG_CONFIG_HOME");
-        fs::remove_all(m_dir);
+        ASSERT_TRUE(m_home.IsValid());
     }
 
     /// Writes a settings file as a person would, below the export header.
@@ -42,9 +30,7 @@ protected:
         std::ofstream(file, std::ios::binary) << "Windows Registry Editor Version 5.00\r\n\r\n" << body;
     }
 
-    fs::path m_dir;
-    bool m_bHadXdg = false;
-    std::string m_strOldXdg;
+    ScopedConfigHome m_home;
 };
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "platform/RegistryFile.h"
 #include "platform/RegistryStore.h"
 
+#include "ScopedConfigHome.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -21,22 +23,8 @@ class StoredSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        m_bHadXdg = old != nullptr;
-        m_strOldXdg = old ? old : "";
-        std::string pattern = (fs::temp_directory_path() / "tersiva-settings-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-        ::setenv("XDG_CONFIG_HOME", m_dir.c_str(), 1);
+        ASSERT_TRUE(m_home.IsValid());
         m_file = RegistryStore::CurrentUserFilePath();
-    }
-    void TearDown() override
-    {
-        if (m_bHadXdg)
-            ::setenv("XDG_CONFIG_HOME", m_strOldXdg.c_str(), 1);
-        else
-            ::unsetenv("XDG_CONFIG_HOME");
-        fs::remove_all(m_dir);
     }
 
     /// Writes a settings file as a person would, below the export header.
@@ -62,10 +50,8 @@ protected:
         return tree;
     }
 
-    fs::path m_dir;
+    ScopedConfigHome m_home;
     fs::path m_file;
-    bool m_bHadXdg = false;
-    std::string m_strOldXdg;
 };
 
 StoredSettings SampleSettings()
