@@ -42,15 +42,15 @@ set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "web")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TERSIVA_SITE_URL}")
-# Shared-library dependencies come from dpkg-shlibdeps; the Qt platform and
-# image plugins are loaded at run time, so they are named here.
+# Shared-library dependencies come from dpkg-shlibdeps (libqt6gui6 carries the
+# xcb platform plugin, libqt6svg6 the SVG image plugin for the artwork); the
+# further platform plugins and a font are loaded at run time, so they are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation | fonts-dejavu-core")
 # The update check loads libcurl at run time and works without it.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcurl4, xdg-utils")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Make the HTML files of a web site smaller
- Tersiva walks a folder tree and rewrites every HTML file without the white
- space a browser does not need, in place or into an extra folder. It comes
- with a desktop program and a batch command, tersiva-cli.")
+set(CPACK_PACKAGE_DESCRIPTION "Tersiva walks a folder tree and rewrites every HTML file without the white \
+space a browser does not need, in place or into an extra folder. It comes with a desktop program and a \
+batch command, tersiva-cli.")
 set(CPACK_STRIP_FILES ON)
 include(CPack)
