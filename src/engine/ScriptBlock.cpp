@@ -164,11 +164,21 @@ int ScriptBlock::FindCommentCut(const char* line, int length) const
                 quote = 0;
             continue;
         }
+        const bool inCode = (nScriptStart == None || i > nScriptStart) && (nScriptEnd == None || i < nScriptEnd);
         if (c == '"' || c == '\'') {
             quote = c;
         } else if (c == '/' && i + 1 < length && line[i + 1] == '/') {
-            if ((nScriptStart == None || i > nScriptStart) && (nScriptEnd == None || i < nScriptEnd))
+            if (inCode)
                 return i;
+        } else if (c == '/' && i + 1 < length && line[i + 1] == '*' && inCode) {
+            // A "//" inside a block comment ("/* http://host */") is no line
+            // comment: cutting there would remove the closing "*/".
+            int close = i + 2;
+            while (close + 1 < length && !(line[close] == '*' && line[close + 1] == '/'))
+                ++close;
+            if (close + 1 >= length)
+                return -1;
+            i = close + 1;
         }
     }
     return -1;

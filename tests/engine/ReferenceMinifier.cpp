@@ -68,7 +68,7 @@ bool IsEscaped(const char* line, int from, int q)
 }
 
 /// The "//" that starts a comment, or -1: in the script code, outside every
-/// quoted stretch, on a line without "-->".
+/// quoted stretch and every block comment, on a line without "-->".
 int FindComment(const char* upper, int start, int end)
 {
     if (std::strstr(upper, "-->") != nullptr)
@@ -86,8 +86,16 @@ int FindComment(const char* upper, int start, int end)
             i = close + 1;
             continue;
         }
-        if (upper[i] == '/' && upper[i + 1] == '/' && (start < 0 || i > start) && (end < 0 || i < end))
+        const bool inCode = (start < 0 || i > start) && (end < 0 || i < end);
+        if (upper[i] == '/' && upper[i + 1] == '/' && inCode)
             return i;
+        if (upper[i] == '/' && upper[i + 1] == '*' && inCode) {
+            const char* close = std::strstr(upper + i + 2, "*/");
+            if (close == nullptr)
+                return -1;
+            i = static_cast<int>(close - upper) + 2;
+            continue;
+        }
         ++i;
     }
     return -1;

@@ -106,6 +106,11 @@ TEST(ScriptBlockTest, CommentCutOnlyInScriptCodeOutsideStrings)
         {"x=1; // -->", -1},
         {"s=\"abc // d", -1},                    // unclosed string runs to the line end
         {"<script src=//x", -1},                 // start beyond the line
+        {"/* http://host/a */ x=1;", -1},        // inside a block comment
+        {"/* http://host */ x=1; // c", 23},     // after a closed block comment
+        {"/* it's */ y=2; //c", 16},             // a quote inside a block comment opens nothing
+        {"x=1; /* see http://host", -1},         // unclosed block comment
+        {"x=\"/*\"; //c", 8},                    // "/*" inside a string is no comment
     };
     for (const CutCase& c : cases) {
         SCOPED_TRACE(c.m_szLine);
