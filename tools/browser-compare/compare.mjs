@@ -460,15 +460,18 @@ async function main() {
             let findings = compareRuns(orig, min);
             let unstable = [];
             if (findings.length) {
-                // A page that shows time, random numbers or animation differs
-                // from itself: load the original again and set aside every
-                // kind of difference that the original shows on its own.
-                const again = await loadPage(origSide, origBase + urlPath);
-                const selfKinds = new Set(compareRuns(orig, again).map((f) => f.kind));
-                const againFindings = compareRuns(again, min);
-                const againKinds = new Set(againFindings.map((f) => f.kind));
-                unstable = findings.filter((f) => selfKinds.has(f.kind) || !againKinds.has(f.kind));
-                findings = findings.filter((f) => !selfKinds.has(f.kind) && againKinds.has(f.kind));
+                // A page that shows time, random numbers, animation or tile
+                // timing differs from itself: load both copies once more and
+                // count only a kind of difference that both pairs show and
+                // that neither copy shows against itself.
+                const orig2 = await loadPage(origSide, origBase + urlPath);
+                const min2 = await loadPage(minSide, minBase + urlPath);
+                const kinds = (x, y) => new Set(compareRuns(x, y).map((f) => f.kind));
+                const selfKinds = new Set([...kinds(orig, orig2), ...kinds(min, min2)]);
+                const againKinds = kinds(orig2, min2);
+                const holds = (f) => !selfKinds.has(f.kind) && againKinds.has(f.kind);
+                unstable = findings.filter((f) => !holds(f));
+                findings = findings.filter(holds);
             }
             results.push({
                 page: rel, origErrors: orig.errors.length, loadProblem: orig.loadProblem ?? min.loadProblem ?? undefined,
@@ -508,7 +511,7 @@ function summarise(results, elapsedMs) {
     lines.push('differences by kind (pages):');
     for (const [k, list] of [...byKind].sort()) lines.push(`  ${k}: ${list.length}`);
     lines.push('');
-    lines.push('set aside because the original differs from itself between two loads (pages):');
+    lines.push('set aside as unstable (a copy differs from itself, or the second pair of loads does not repeat it) (pages):');
     for (const [k, list] of [...unstableByKind].sort()) lines.push(`  ${k}: ${list.length}`);
     lines.push('');
     for (const [k, list] of [...byKind].sort()) {
